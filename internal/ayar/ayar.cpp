@@ -6,6 +6,7 @@
 
 #include "temel/dosya.hpp"
 #include "temel/metin.hpp"
+#include "temel/sistem.hpp"
 
 namespace ayar {
 
@@ -178,6 +179,8 @@ std::string Ayar::BulutHedefAdresi() const {
   if (s.empty()) return std::string(VarsayilanBulutAdres);
   return std::string(s);
 }
+
+std::string BilgisayarAdi(const Ayar& a) { return a.sunucu.empty() ? temel::HostAdi() : a.sunucu; }
 
 std::string Ayar::KimlikEntropisi() const {
   return kimlik_entropi.empty() ? std::string(VarsayilanKimlikEntropi) : kimlik_entropi;

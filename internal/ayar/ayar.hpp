@@ -129,6 +129,11 @@ struct Ayar {
   bool operator==(const Ayar&) const = default;
 };
 
+// The computer's name as events and reports carry it: the settings' sunucu,
+// or the operating system's host name when that is empty (empty when it
+// cannot be read).
+std::string BilgisayarAdi(const Ayar& a);
+
 // Platform default of veri_klasoru.
 std::string_view VarsayilanVeriKlasoru();
 
