@@ -5,6 +5,8 @@
 
 #include <limits>
 
+#include "bulut/koruma.hpp"
+
 namespace bulut {
 
 namespace {

@@ -102,7 +102,9 @@ TEST(KayittanOku, HatalarVeAnahtarKapatma) {
     auto r = kayittanOku(s.Islemler());
     ASSERT_FALSE(r) << d.ad;
     EXPECT_EQ(r.error().Kod(), d.beklenenKod) << d.ad;
-    if (d.beklenenMesaj) EXPECT_EQ(r.error().Mesaj(), d.beklenenMesaj) << d.ad;
+    if (d.beklenenMesaj) {
+      EXPECT_EQ(r.error().Mesaj(), d.beklenenMesaj) << d.ad;
+    }
     EXPECT_EQ(s.kapatma, d.kapatma) << d.ad;
   }
 }
