@@ -2,7 +2,7 @@
 // terminated (or a minute has passed), so the collector can see it.
 #include <windows.h>
 
-int wmain() {
+int main() {
   Sleep(60000);
   return 0;
 }

@@ -1,0 +1,134 @@
+// Windows (under Wine in this build): the real toolhelp listing and image
+// paths seen through the collector, with a program started from a folder
+// whose name holds blanks, Turkish letters and &, and the real terminal
+// services console user.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "izleme/oturum.hpp"
+#include "izleme/uygulama.hpp"
+#include "temel/metin.hpp"
+
+namespace izleme {
+namespace {
+
+std::string u8(const std::wstring& w) {
+  return temel::Utf8(std::u16string_view(reinterpret_cast<const char16_t*>(w.data()), w.size()));
+}
+
+std::wstring modulYolu() {
+  std::wstring b(32768, L'\0');
+  DWORD n = GetModuleFileNameW(nullptr, b.data(), static_cast<DWORD>(b.size()));
+  b.resize(n);
+  return b;
+}
+
+std::wstring klasoru(const std::wstring& yol) { return yol.substr(0, yol.find_last_of(L'\\')); }
+
+// A temporary folder with the files copied into it, removed at the end.
+class GeciciKlasor {
+ public:
+  GeciciKlasor() {
+    wchar_t t[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, t);
+    yol_ = std::wstring(t, n) + L"kv izleme Şirket Ürünleri & Ortakları " + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(yol_.c_str(), nullptr);
+  }
+  ~GeciciKlasor() {
+    for (const auto& d : dosyalar_) DeleteFileW(d.c_str());
+    RemoveDirectoryW(yol_.c_str());
+  }
+  std::wstring kopyala(const std::wstring& kaynak, const std::wstring& ad) {
+    std::wstring hedef = yol_ + L"\\" + ad;
+    if (CopyFileW(kaynak.c_str(), hedef.c_str(), FALSE)) dosyalar_.push_back(hedef);
+    return hedef;
+  }
+
+ private:
+  std::wstring yol_;
+  std::vector<std::wstring> dosyalar_;
+};
+
+// A started program, terminated and its handles closed however the test ends.
+class Cocuk {
+ public:
+  explicit Cocuk(const std::wstring& program) {
+    std::wstring komut = L"\"" + program + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (!CreateProcessW(program.c_str(), komut.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &si, &pi_))
+      pi_ = {};
+  }
+  ~Cocuk() {
+    if (pi_.hProcess) {
+      TerminateProcess(pi_.hProcess, 0);
+      WaitForSingleObject(pi_.hProcess, 10000);
+      CloseHandle(pi_.hProcess);
+      CloseHandle(pi_.hThread);
+    }
+  }
+  uint32_t pid() const { return pi_.dwProcessId; }
+
+ private:
+  PROCESS_INFORMATION pi_{};
+};
+
+TEST(GercekSurecler, YeniProgramOlayi) {
+  GeciciKlasor k;
+  const std::wstring program = k.kopyala(klasoru(modulYolu()) + L"\\izleme_bekle.exe", L"Ölçüm Aracı.exe");
+  ASSERT_NE(GetFileAttributesW(program.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  UygulamaToplayici t("PC", {"başka.exe"});
+  ASSERT_TRUE(t.BazAl());
+  Cocuk c(program);
+  ASSERT_NE(c.pid(), 0u);
+
+  auto l = t.Yokla();
+  const olay::Olay* o = nullptr;
+  for (const auto& x : l)
+    if (x.Ham.at("pid") == std::to_string(c.pid())) o = &x;
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->Tur, "istemci_uygulama");
+  EXPECT_EQ(o->Program, "Ölçüm Aracı.exe");
+  EXPECT_EQ(o->Yol, u8(program));
+  EXPECT_EQ(o->Kullanici, aktifKullanici());
+
+  for (const auto& x : t.Yokla()) EXPECT_NE(x.Ham.at("pid"), std::to_string(c.pid()));
+}
+
+TEST(GercekSurecler, ListeVeYol) {
+  auto kaynak = SistemSurecKaynagi();
+  auto liste = kaynak->Listele();
+  ASSERT_TRUE(liste) << liste.error().Mesaj();
+  const std::wstring kendi = modulYolu();
+  bool bulundu = false;
+  for (const auto& g : *liste) {
+    if (g.PID != GetCurrentProcessId()) continue;
+    bulundu = true;
+    EXPECT_EQ(g.Ad, u8(kendi.substr(kendi.find_last_of(L'\\') + 1)));
+  }
+  EXPECT_TRUE(bulundu);
+  EXPECT_EQ(kaynak->Yol(GetCurrentProcessId()), u8(kendi));
+  EXPECT_EQ(kaynak->Yol(0x7FFFFFF0), "");  // no such process
+}
+
+TEST(GercekOturum, KonsolKullanicisi) {
+  auto kaynak = SistemOturumKaynagi();
+  auto oturum = kaynak->KonsolOturumu();
+  ASSERT_TRUE(oturum);
+  EXPECT_EQ(*oturum, std::to_string(WTSGetActiveConsoleSessionId()));
+  std::string kullanici = oturumBilgisi(*oturum, OturumSinifi::KullaniciAdi);
+  std::string alan = oturumBilgisi(*oturum, OturumSinifi::AlanAdi);
+  ASSERT_FALSE(kullanici.empty());
+  EXPECT_EQ(kullanici.find('\0'), std::string::npos);
+  EXPECT_EQ(aktifKullanici(), alan.empty() ? kullanici : alan + "\\" + kullanici);
+  // An identifier that is no session number is never handed to the system.
+  EXPECT_EQ(oturumBilgisi("bir", OturumSinifi::KullaniciAdi), "");
+}
+
+}  // namespace
+}  // namespace izleme
