@@ -193,6 +193,10 @@ class CurlIstemci final : public Istemci {
       c.pin.uyusmazMetni = &s_.pinUyusmazMetni;
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
+      // The pin is the only judge: loading the system's trust store for
+      // every new connection would only cost time.
+      curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+      curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
       // A resumed session skips certificate verification; every new
       // connection is to prove itself against the pin.
       curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);

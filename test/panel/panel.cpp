@@ -266,6 +266,9 @@ class Ornek {
     });
     svr->new_task_queue = [] { return new httplib::ThreadPool(4); };
     svr->set_keep_alive_timeout(2);
+    // Reply headers and body go out in separate writes; without this Nagle
+    // and delayed ACKs add 40 ms to every request.
+    svr->set_tcp_nodelay(true);
     for (const char* yol : {"/api/v1/ajan/tanit", "/api/v1/ajan/eslesme-kodu", "/api/v1/ajan/kayit",
                             "/api/v1/ajan/durum", "/api/v1/ajan/donanim"}) {
       std::string y = yol;
