@@ -6,9 +6,10 @@
 include_guard(GLOBAL)
 
 set(KV_TEST_PANEL_PROGRAMI "" CACHE FILEPATH "Linux test-panel program used by the Windows panel tests")
-set(KV_PANEL_BILGI ${CMAKE_BINARY_DIR}/test-panel.json)
-
 function(kv_panel_testi hedef)
+  # Inside the function: the include guard keeps a variable set at include
+  # time visible only in the directory that included this file first.
+  set(KV_PANEL_BILGI ${CMAKE_BINARY_DIR}/test-panel.json)
   if(NOT BUILD_TESTING OR NOT TEST ${hedef})
     return()
   endif()
