@@ -116,6 +116,34 @@ TEST(GercekSurecler, ListeVeYol) {
   EXPECT_EQ(kaynak->Yol(0x7FFFFFF0), "");  // no such process
 }
 
+TEST(GercekSurecler, TutamacBirakmaz) {
+  // Every process handle is closed again, also for processes whose path
+  // cannot be read. Wine counts no handles, but both it and Windows hand a
+  // freed handle value out again, so the value of a fresh handle would climb
+  // with every leaked one. (Under Wine a leaked snapshot does not show here.)
+  auto kaynak = SistemSurecKaynagi();
+  auto yeniTutamac = [] {
+    HANDLE h = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    auto deger = reinterpret_cast<uintptr_t>(h);
+    CloseHandle(h);
+    return deger;
+  };
+  (void)kaynak->Listele();
+  const uintptr_t once = yeniTutamac();
+  size_t acilan = 0;
+  for (int i = 0; i < 20; ++i) {
+    auto l = kaynak->Listele();
+    ASSERT_TRUE(l);
+    for (const auto& g : *l) {
+      (void)kaynak->Yol(g.PID);
+      ++acilan;
+    }
+    (void)kaynak->Yol(0x7FFFFFF0);
+  }
+  ASSERT_GT(acilan, 20u);
+  EXPECT_LE(yeniTutamac(), once + 10 * sizeof(HANDLE));
+}
+
 TEST(GercekOturum, KonsolKullanicisi) {
   auto kaynak = SistemOturumKaynagi();
   auto oturum = kaynak->KonsolOturumu();
