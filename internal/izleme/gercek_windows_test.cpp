@@ -9,6 +9,7 @@
 #include <string>
 
 #include "izleme/oturum.hpp"
+#include "izleme/oturum_windows.hpp"
 #include "izleme/uygulama.hpp"
 #include "temel/metin.hpp"
 
@@ -156,6 +157,110 @@ TEST(GercekOturum, KonsolKullanicisi) {
   EXPECT_EQ(aktifKullanici(), alan.empty() ? kullanici : alan + "\\" + kullanici);
   // An identifier that is no session number is never handed to the system.
   EXPECT_EQ(oturumBilgisi("bir", OturumSinifi::KullaniciAdi), "");
+}
+
+// Scripted terminal-services calls: what real Windows answers, with every
+// argument recorded.
+using namespace std::string_literals;
+
+namespace sahte_wts {
+DWORD konsol = 0;
+BOOL basari = TRUE;
+std::u16string veri;  // buffer content, NULs included
+DWORD bayt = 0;
+bool tamponVer = true;
+struct Cagri {
+  HANDLE sunucu;
+  DWORD oturum;
+  WTS_INFO_CLASS sinif;
+};
+std::vector<Cagri> cagrilar;
+std::vector<void*> verilen, birakilan;
+
+DWORD konsolOturumu() { return konsol; }
+BOOL sorgula(HANDLE sunucu, DWORD oturum, WTS_INFO_CLASS sinif, LPWSTR* tampon, DWORD* n) {
+  cagrilar.push_back({sunucu, oturum, sinif});
+  *tampon = nullptr;
+  *n = 0;
+  if (tamponVer) {
+    auto* p = new char16_t[veri.size() + 1]();
+    std::copy(veri.begin(), veri.end(), p);
+    verilen.push_back(p);
+    *tampon = reinterpret_cast<LPWSTR>(p);
+    *n = bayt;
+  }
+  return basari;
+}
+void birak(PVOID p) {
+  birakilan.push_back(p);
+  delete[] static_cast<char16_t*>(p);
+}
+void sifirla() {
+  konsol = 0;
+  basari = TRUE;
+  veri.clear();
+  bayt = 0;
+  tamponVer = true;
+  cagrilar.clear();
+  verilen.clear();
+  birakilan.clear();
+}
+}  // namespace sahte_wts
+
+TEST(WtsOturum, CagrilarVeTampon) {
+  auto kaynak = WtsOturumKaynagi({sahte_wts::konsolOturumu, sahte_wts::sorgula, sahte_wts::birak});
+
+  sahte_wts::sifirla();
+  sahte_wts::konsol = 0xFFFFFFFF;  // no session attached to the console
+  EXPECT_FALSE(kaynak->KonsolOturumu());
+  EXPECT_EQ(aktifKullanici(*kaynak), "");
+  EXPECT_TRUE(sahte_wts::cagrilar.empty());
+
+  struct Durum {
+    BOOL basari;
+    bool tamponVer;
+    std::u16string veri;
+    DWORD bayt;
+    std::string beklenen;
+  };
+  const Durum durumlar[] = {
+      {TRUE, true, u"Ayşe\0"s, 10, "Ayşe"},          // byte count includes the NUL
+      {TRUE, true, u"ali\0çöp"s, 16, "ali"},           // stops at the first NUL
+      {TRUE, true, u"Kullanıcı"s, 18, "Kullanıcı"},   // no NUL at all
+      {TRUE, true, u"abcdef"s, 6, "abc"},              // byte count ÷ 2 units only
+      {TRUE, true, u""s, 0, ""},                       // empty buffer: still released
+      {FALSE, true, u"eski"s, 10, ""},                 // failed call
+      {TRUE, false, u""s, 0, ""},                      // no buffer
+  };
+  for (const auto& d : durumlar) {
+    sahte_wts::sifirla();
+    sahte_wts::konsol = 3;
+    sahte_wts::basari = d.basari;
+    sahte_wts::tamponVer = d.tamponVer;
+    sahte_wts::veri = d.veri;
+    sahte_wts::bayt = d.bayt;
+    auto oturum = kaynak->KonsolOturumu();
+    ASSERT_EQ(oturum, std::optional<std::string>("3"));
+    EXPECT_EQ(kaynak->Bilgi(*oturum, OturumSinifi::AlanAdi), d.beklenen);
+    ASSERT_EQ(sahte_wts::cagrilar.size(), 1u);
+    EXPECT_EQ(sahte_wts::cagrilar[0].sunucu, WTS_CURRENT_SERVER_HANDLE);
+    EXPECT_EQ(sahte_wts::cagrilar[0].oturum, 3u);
+    EXPECT_EQ(sahte_wts::cagrilar[0].sinif, WTSDomainName);
+    EXPECT_EQ(sahte_wts::birakilan, sahte_wts::verilen);  // every buffer released once
+  }
+
+  // The user is asked with class 5 and the domain with class 7, both for
+  // the console session.
+  sahte_wts::sifirla();
+  sahte_wts::konsol = 7;
+  sahte_wts::veri = u"ALAN";
+  sahte_wts::bayt = 8;
+  EXPECT_EQ(aktifKullanici(*kaynak), "ALAN\\ALAN");
+  ASSERT_EQ(sahte_wts::cagrilar.size(), 2u);
+  EXPECT_EQ(sahte_wts::cagrilar[0].sinif, WTSUserName);
+  EXPECT_EQ(sahte_wts::cagrilar[1].sinif, WTSDomainName);
+  EXPECT_EQ(sahte_wts::cagrilar[1].oturum, 7u);
+  EXPECT_EQ(sahte_wts::birakilan.size(), 2u);
 }
 
 }  // namespace
