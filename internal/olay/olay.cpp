@@ -32,27 +32,46 @@ std::string Json(const Olay& o) {
   return y.Al();
 }
 
+namespace {
+
+// True when every member name is lower-case ASCII. Then a name that is not
+// present exactly cannot match another without regard to case either (the
+// names read here are lower-case ASCII, and only a non-ASCII letter such as
+// U+212A could fold onto one), so the costly case-folding search is skipped.
+bool sadeAnahtarlar(const temel::json::Deger& v) {
+  for (auto it = v.begin(); it != v.end(); ++it)
+    for (unsigned char c : it.key())
+      if (c >= 0x80 || (c >= 'A' && c <= 'Z')) return false;
+  return true;
+}
+
+}  // namespace
+
 temel::Durum JsonOku(const temel::json::Deger& v, Olay& o) {
   if (!v.is_object()) return temel::HataVer("olay bir JSON nesnesi olmalı");
-  namespace j = temel::json;
+  const bool sade = sadeAnahtarlar(v);
+  auto oku = [&](std::string_view ad, auto& hedef) -> temel::Durum {
+    if (sade && v.find(ad) == v.end()) return {};
+    return temel::json::Oku(v, ad, hedef);
+  };
   Olay s;
   temel::Durum r;
   // Each read leaves its field unchanged when the member is absent or null.
-  if (!(r = j::Oku(v, "zaman", s.Zaman))) return r;
-  if (!(r = j::Oku(v, "tur", s.Tur))) return r;
-  if (!(r = j::Oku(v, "sunucu", s.Sunucu))) return r;
-  if (!(r = j::Oku(v, "kullanici", s.Kullanici))) return r;
-  if (!(r = j::Oku(v, "oturum_id", s.OturumID))) return r;
-  if (!(r = j::Oku(v, "bilgisayar", s.Bilgisayar))) return r;
-  if (!(r = j::Oku(v, "ip", s.IP))) return r;
-  if (!(r = j::Oku(v, "oturum_turu", s.OturumTuru))) return r;
-  if (!(r = j::Oku(v, "yol", s.Yol))) return r;
-  if (!(r = j::Oku(v, "eski_yol", s.EskiYol))) return r;
-  if (!(r = j::Oku(v, "program", s.Program))) return r;
-  if (!(r = j::Oku(v, "veritabani", s.Veritabani))) return r;
-  if (!(r = j::Oku(v, "komut", s.Komut))) return r;
-  if (!(r = j::Oku(v, "kaynak", s.Kaynak))) return r;
-  if (!(r = j::Oku(v, "ham", s.Ham))) return r;
+  if (!(r = oku("zaman", s.Zaman))) return r;
+  if (!(r = oku("tur", s.Tur))) return r;
+  if (!(r = oku("sunucu", s.Sunucu))) return r;
+  if (!(r = oku("kullanici", s.Kullanici))) return r;
+  if (!(r = oku("oturum_id", s.OturumID))) return r;
+  if (!(r = oku("bilgisayar", s.Bilgisayar))) return r;
+  if (!(r = oku("ip", s.IP))) return r;
+  if (!(r = oku("oturum_turu", s.OturumTuru))) return r;
+  if (!(r = oku("yol", s.Yol))) return r;
+  if (!(r = oku("eski_yol", s.EskiYol))) return r;
+  if (!(r = oku("program", s.Program))) return r;
+  if (!(r = oku("veritabani", s.Veritabani))) return r;
+  if (!(r = oku("komut", s.Komut))) return r;
+  if (!(r = oku("kaynak", s.Kaynak))) return r;
+  if (!(r = oku("ham", s.Ham))) return r;
   o = std::move(s);
   return {};
 }
