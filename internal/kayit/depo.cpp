@@ -267,10 +267,7 @@ temel::Sonuc<std::vector<Kayit>> Depo::Ekle(const std::vector<olay::Olay>& olayl
     k.Zaman = simdi;
     k.Olay = o;
     k.OncekiOzet = onceki;
-    auto oz = ozetHesapla(k);
-    if (!oz) return temel::HataVer(oz.error());
-    k.Ozet = std::move(*oz);
-    k.Satir = kodla(k);
+    if (auto r = ozetleVeKodla(k); !r) return temel::HataVer(r.error());
     tampon += k.Satir;
     tampon += '\n';
     onceki = k.Ozet;

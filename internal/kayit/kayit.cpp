@@ -1,9 +1,9 @@
 // Record encoding, parsing and digest checks; see kayit.hpp.
 #include "kayit/kayit.hpp"
 
-#include "kayit/sha256.hpp"
 #include "temel/bicim.hpp"
 #include "temel/json.hpp"
+#include "temel/sha256.hpp"
 
 namespace kayit {
 
@@ -24,9 +24,18 @@ temel::Sonuc<std::string> ozetHesapla(const Kayit& k) {
   Kayit bos = k;
   bos.Ozet.clear();
   bos.Satir.clear();
-  auto o = sha256Hex(kodla(bos));
-  if (!o) return temel::SarVer("kayıt özeti hesaplanamadı: %w", o.error());
-  return o;
+  return temel::Sha256Hex(kodla(bos));
+}
+
+temel::Durum ozetleVeKodla(Kayit& k) {
+  k.Ozet.clear();
+  std::string satir = kodla(k);
+  // The encoding ends in "ozet":""} ; the digest goes between the quotes,
+  // so the record is encoded once.
+  k.Ozet = temel::Sha256Hex(satir);
+  satir.insert(satir.size() - 2, k.Ozet);
+  k.Satir = std::move(satir);
+  return {};
 }
 
 temel::Sonuc<Kayit> satirAyristir(std::string_view satir) {
@@ -129,9 +138,7 @@ temel::Sonuc<std::string> satirOzeti(std::string_view satir) {
   bos.append(satir.substr(0, bas));
   bos += "\"\"";
   bos.append(satir.substr(son));
-  auto o = sha256Hex(bos);
-  if (!o) return temel::SarVer("kayıt özeti hesaplanamadı: %w", o.error());
-  return o;
+  return temel::Sha256Hex(bos);
 }
 
 temel::Sonuc<Kayit> SatirDogrula(std::string_view satir) {

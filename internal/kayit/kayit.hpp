@@ -52,6 +52,8 @@ temel::Durum ZincirDogrula(const std::vector<std::string>& satirlar);
 std::string kodla(const Kayit& k);
 // The digest of the record: SHA-256 of its encoding with ozet emptied.
 temel::Sonuc<std::string> ozetHesapla(const Kayit& k);
+// Sets the record's digest and its line (Satir) from a single encoding.
+temel::Durum ozetleVeKodla(Kayit& k);
 // The digest of a stored line: SHA-256 of its bytes with the value of its
 // "ozet" member emptied. For a line this store wrote, equal to ozetHesapla.
 temel::Sonuc<std::string> satirOzeti(std::string_view satir);
