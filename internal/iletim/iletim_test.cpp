@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "iletim/iletim.hpp"
 #include "kayit/test_yardim.hpp"
@@ -610,6 +611,34 @@ TEST_F(Iletim, DurumYazilamazsaSayiBellekteKalir) {
   EXPECT_EQ(*n, 4);
   EXPECT_EQ(g->IletilenNo(), 4u);
   EXPECT_TRUE(log.al().empty());
+}
+
+// The status and health callers use Istek while the loop delivers; the
+// bookkeeping is read meanwhile for diagnosis.
+TEST_F(Iletim, IstekDonguyleAyniAnda) {
+  okuyucu.ekle(2500);
+  auto g = yeni();
+  uyuKarar = [](const temel::Baglam& b, std::chrono::nanoseconds) {
+    b.Iptal();
+    return false;
+  };
+  temel::Baglam b = temel::Baglam().Turet();
+  std::thread t([&] { g->Calistir(b); });
+  int basarili = 0;
+  uint64_t onceki = 0;
+  for (int i = 0; i < 40; ++i) {
+    temel::json::Deger y;
+    if (g->Istek(temel::Baglam(), "/api/v1/ajan/durum", "{}", y)) ++basarili;
+    auto d = g->Durumu();
+    EXPECT_GE(d.iletilen, onceki);
+    onceki = d.iletilen;
+  }
+  t.join();
+  EXPECT_EQ(basarili, 40);
+  EXPECT_EQ(g->IletilenNo(), 2500u);
+  size_t teslim = 0;
+  for (const auto& x : ag_->al()) teslim += x.url.ends_with("/kayit");
+  EXPECT_EQ(teslim, 5u);
 }
 
 }  // namespace
