@@ -82,3 +82,5 @@ function(kv_test ad)
     set_tests_properties(${ad} PROPERTIES ENVIRONMENT "WINEPREFIX=${KV_WINEPREFIX};WINEDEBUG=-all")
   endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/panel.cmake)

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "istemci/ajan.hpp"
 #include "temel/bicim.hpp"
 #include "temel/dosya.hpp"
 #include "temel/log.hpp"
@@ -161,14 +162,17 @@ std::string hostAdi(const ayar::Ayar& a) { return ayar::BilgisayarAdi(a); }
 int calistir(const std::string& ayarYolu, bool hizmet) {
   ayar::Ayar a = ayarYukle(ayarYolu);
   logKur(hizmet, a);
+  auto ajan = istemci::Ajan::Yeni(kSurum, a);
+  if (!ajan) olumcul(temel::Bicim("ajan kurulamadı: %v", ajan.error()));
+  (*ajan)->AyarYolu = ayarYolu;
   if (hizmet) {
     // The service host joins in a later step; until then the service start
     // fails the way a start outside the service control manager does.
     olumcul("hizmet: Windows hizmet denetimi bu sürümde henüz yok");
   }
-  // Until the agent joins, the foreground run waits for the stop signal.
   platform::SinyalKapsami sinyal;
-  sinyal.Baglam().BitinceyeKadarBekle();
+  auto r = (*ajan)->Calistir(sinyal.Baglam());
+  if (!r && !sinyal.Baglam().Bitti()) olumcul(temel::Bicim("ajan: %v", r.error()));
   return 0;
 }
 

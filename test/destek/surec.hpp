@@ -1,5 +1,5 @@
 // Test support: a child process that a test starts, interrupts (SIGINT, or
-// Ctrl+Break to its own process group on Windows), kills hard and waits for.
+// Ctrl+C to its own console on Windows), kills hard and waits for.
 // Output goes to a file so a test can read it while the child runs. The
 // destructor kills a child that still runs, however the test ends.
 #pragma once

@@ -1,12 +1,15 @@
-// Test child processes on Windows: CreateProcessW in a new process group
-// (so Ctrl+Break reaches it alone) with output to a file, TerminateProcess,
-// and a bounded wait. Handles are owned and closed however the test ends.
+// Test child processes on Windows: CreateProcessW with a console of its own
+// (so that a Ctrl+C can be sent to it alone) and output to a file,
+// TerminateProcess, and a bounded wait. Handles are owned and closed however
+// the test ends.
 #include <windows.h>
 
 #include <thread>
 
 #include "surec.hpp"
+#include "temel/dosya.hpp"
 #include "temel/metin.hpp"
+#include "temel/sistem.hpp"
 #include "temel/surec.hpp"
 
 namespace testdestek {
@@ -52,7 +55,7 @@ temel::Sonuc<Cocuk> Cocuk::Baslat(const std::string& program, const std::vector<
   std::wstring satir = genis(temel::WindowsKomutSatiri(program, argumanlar));
   auto c = Cocuk();
   c.ic_ = std::make_unique<Ic>();
-  BOOL ok = CreateProcessW(nullptr, satir.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
+  BOOL ok = CreateProcessW(nullptr, satir.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE, nullptr, nullptr,
                            &si, &c.ic_->pi);
   DWORD e = GetLastError();
   CloseHandle(cikti);
@@ -63,8 +66,17 @@ temel::Sonuc<Cocuk> Cocuk::Baslat(const std::string& program, const std::vector<
 uint32_t Cocuk::Pid() const { return ic_ ? ic_->pi.dwProcessId : 0; }
 
 temel::Durum Cocuk::Kes() {
-  if (!ic_ || !GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, ic_->pi.dwProcessId))
-    return temel::HataVer(temel::SonSistemHatasi());
+  // A Ctrl+C goes to every process of a console. The sender joins the
+  // child's console; it is a small program of its own (kv_kes beside this
+  // one), since the event sent from a busy test process was seen to get lost
+  // under Wine.
+  if (!ic_) return temel::HataVer("süreç yok");
+  auto exe = temel::CalistirilabilirYolu();
+  if (!exe) return std::unexpected(exe.error());
+  auto kes = temel::YolBirlestir(temel::YolMetni(temel::Yol(*exe).parent_path()), "kv_kes.exe");
+  auto r = temel::SurecCalistir(kes, {std::to_string(ic_->pi.dwProcessId)});
+  if (!r) return std::unexpected(r.error());
+  if (r->cikis != 0) return temel::HataVer("kv_kes çıkış kodu " + std::to_string(r->cikis));
   return {};
 }
 
