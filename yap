@@ -56,7 +56,7 @@ test_komutu() {
   local panel=$kok/derleme/linux/test/panel/test-panel
   derle windows -DKV_TEST_PANEL_PROGRAMI="$panel"
   wine_hazirla
-  wineserver -p
+  wineserver -p || true
   trap 'wineserver -k 2>/dev/null || true' EXIT
   echo "==> Windows testleri (Wine)"
   # Wine tests share one wine server; a few at a time keeps them fast.
