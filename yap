@@ -72,7 +72,7 @@ calistir_komutu() {
   local bilgi=$is_klasoru/panel.json
   rm -f "$bilgi"
   "$bin/test/panel/test-panel" --bilgi "$bilgi" --yazdir &
-  local panel_pid=$!
+  panel_pid=$!
   trap 'kill $panel_pid 2>/dev/null || true; wait $panel_pid 2>/dev/null || true' EXIT
   for _ in $(seq 1 100); do [ -s "$bilgi" ] && break; sleep 0.1; done
   [ -s "$bilgi" ] || { echo "test paneli başlamadı" >&2; exit 1; }

@@ -166,3 +166,24 @@ TEST_F(UcaUc, KayitOlProgramBildirDurDevamEt) {
   EXPECT_TRUE(kayit::ZincirDogrula(satirlar));
   (void)ilk;
 }
+
+TEST_F(UcaUc, KayitBeklerkenKesmeTemizBiter) {
+  // Nothing listens here: enrollment fails and waits for its retry.
+  std::string ayar = "{\"veri_klasoru\":" + jsonMetin(temel::YolBirlestir(klasor, "veri")) +
+                     ",\"bulut_adres\":\"https://127.0.0.1:1\"}";
+  ASSERT_TRUE(temel::AtomikYaz(ayarYolu, ayar, false));
+  cikti = temel::YolBirlestir(klasor, "cikti.txt");
+  auto c = testdestek::Cocuk::Baslat(yanindaki("client"), {"calistir", "-ayar", ayarYolu}, cikti);
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(testdestek::Bekle(
+      [&] {
+        auto m = temel::DosyaOku(cikti);
+        return m && m->find("; 1m0s sonra yeniden denenecek") != std::string::npos;
+      },
+      30s))
+      << temel::DosyaOku(cikti).value_or("");
+  durdur(*c);
+  auto m = temel::DosyaOku(cikti).value_or("");
+  EXPECT_EQ(m.find("izleme: "), std::string::npos) << "nothing collected before enrollment";
+  EXPECT_NE(m.find("bulut panele kayıt: https://127.0.0.1:1 adresine ulaşılamadı: "), std::string::npos) << m;
+}
