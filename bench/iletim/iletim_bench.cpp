@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "destek.hpp"
+#include "ortak/fikstur.hpp"
 #include "iletim/iletim.hpp"
 #include "kayit/depo.hpp"
 #include "panel.hpp"
@@ -31,52 +32,6 @@ constexpr int kDosya = 30;
 uint64_t kayitSayisi() {
   const char* e = std::getenv("KV_ILETIM_KAYIT");
   return e && *e ? std::strtoull(e, nullptr, 10) : 1'000'000;
-}
-
-olay::Olay ornek(uint64_t i) {
-  olay::Olay o;
-  o.Zaman = temel::Zaman::Simdi();
-  o.Tur = std::string(olay::Uygulama);
-  o.Sunucu = "MUHASEBE-PC07";
-  o.Kullanici = "SIRKET\\ayse.yilmaz";
-  o.Yol = "C:\\Program Files\\Microsoft Office\\root\\Office16\\EXCEL.EXE";
-  o.Program = "EXCEL.EXE";
-  o.Ham["pid"] = std::to_string(4000 + i % 1000);
-  return o;
-}
-
-struct Klasor {
-  fs::path yol;
-  explicit Klasor(const char* ad) : yol(fs::temp_directory_path() / ad) {
-    fs::remove_all(yol);
-    fs::create_directories(yol / "kayitlar");
-  }
-  ~Klasor() {
-    std::error_code ec;
-    fs::remove_all(yol, ec);
-  }
-};
-
-// Correct, chained records over 30 day files, written straight to disk.
-void fiksturYaz(const fs::path& klasor, uint64_t adet) {
-  std::string onceki(kayit::SifirOzet);
-  uint64_t no = 1;
-  temel::Zaman z = temel::Zaman::Simdi().GunEkle(-kDosya);
-  for (int f = 0; f < kDosya; ++f) {
-    std::string icerik;
-    const uint64_t son = adet * (f + 1) / kDosya;
-    for (; no <= son; ++no) {
-      kayit::Kayit r{.No = no, .Zaman = z, .Olay = ornek(no), .OncekiOzet = onceki};
-      r.Ozet = *kayit::ozetHesapla(r);
-      onceki = r.Ozet;
-      icerik += kayit::kodla(r);
-      icerik += '\n';
-    }
-    auto d = temel::Dosya::Ac(temel::YolMetni(klasor / ("kayit-" + z.Gun() + ".jsonl")),
-                              {.kip = temel::Dosya::Kip::Ekle});
-    (void)d->Yaz(icerik);
-    z = z.GunEkle(1);
-  }
 }
 
 // The real client, counting what goes out.
@@ -109,9 +64,10 @@ double surecCpuSaniye() {
 
 void BM_BirikmisKayitlariBosalt(benchmark::State& st) {
   const uint64_t adet = kayitSayisi();
-  Klasor k("kv-bench-iletim");
+  benchortak::GeciciKlasor k("kv-bench-iletim");
   auto u0 = Saat::now();
-  fiksturYaz(k.yol / "kayitlar", adet);
+  std::filesystem::create_directories(k.yol() / "kayitlar");
+  benchortak::gunlukFiksturYaz(k.yol() / "kayitlar", adet, kDosya);
   const double uretimSn = std::chrono::duration<double>(Saat::now() - u0).count();
 
   std::string hata;
@@ -122,7 +78,7 @@ void BM_BirikmisKayitlariBosalt(benchmark::State& st) {
     st.SkipWithError(("test paneli başlamadı: " + hata).c_str());
     return;
   }
-  const std::string bilgi = temel::YolMetni(k.yol / "panel.json");
+  const std::string bilgi = temel::YolMetni(k.yol() / "panel.json");
   (void)temel::AtomikYaz(bilgi, R"({"adres":")" + merkez->Denetim().adres + R"(","pin":")" +
                                     merkez->Denetim().pin + R"("})", false);
   setenv("KV_TEST_PANEL_BILGI", bilgi.c_str(), 1);
@@ -133,19 +89,19 @@ void BM_BirikmisKayitlariBosalt(benchmark::State& st) {
       st.SkipWithError(("panel örneği yok: " + panel.Hata()).c_str());
       return;
     }
-    auto depo = kayit::Depo::Ac(temel::YolMetni(k.yol / "kayitlar"));
+    auto depo = kayit::Depo::Ac(temel::YolMetni(k.yol() / "kayitlar"));
     if (!depo) {
       st.SkipWithError(depo.error().Mesaj().c_str());
       return;
     }
-    (void)temel::DosyaSil(temel::YolMetni(k.yol / "iletim-bulut.json"));
+    (void)temel::DosyaSil(temel::YolMetni(k.yol() / "iletim-bulut.json"));
     std::atomic<uint64_t> bayt{0};
     iletim::Secenekler s;
     s.istemciYap = [&bayt](const ag::Secenekler& o) -> std::unique_ptr<ag::Istemci> {
       return std::make_unique<Sayan>(ag::Yeni(o), bayt);
     };
     auto g = std::move(*iletim::Gonderici::Yeni(
-        "MUHASEBE-PC07", **depo, temel::YolMetni(k.yol),
+        "MUHASEBE-PC07", **depo, temel::YolMetni(k.yol()),
         ayar::Hedef{"bulut", "panel", panel.adres, anahtar, panel.pin}, std::move(s)));
 
     std::vector<double> partiMs;

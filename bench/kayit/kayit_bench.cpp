@@ -12,52 +12,30 @@
 
 #include "kayit/depo.hpp"
 #include "kayit/kayit.hpp"
+#include "ortak/fikstur.hpp"
 #include "temel/dosya.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-olay::Olay ornek(int i) {
-  olay::Olay o;
-  o.Zaman = temel::Zaman::Simdi();
-  o.Tur = std::string(olay::Uygulama);
-  o.Sunucu = "MUHASEBE-PC07";
-  o.Kullanici = "SIRKET\\ayse.yilmaz";
-  o.Yol = "C:\\Program Files\\Microsoft Office\\root\\Office16\\EXCEL.EXE";
-  o.Program = "EXCEL.EXE";
-  o.Ham["pid"] = std::to_string(4000 + i % 1000);
-  return o;
-}
-
-class Klasor {
- public:
-  explicit Klasor(const std::string& ad) {
-    yol_ = (fs::temp_directory_path() / (ad + "-" + std::to_string(::getpid()))).string();
-    fs::remove_all(yol_);
-    fs::create_directories(yol_);
-  }
-  ~Klasor() { fs::remove_all(yol_); }
-  const std::string& yol() const { return yol_; }
-
- private:
-  std::string yol_;
-};
+using benchortak::GeciciKlasor;
+using benchortak::ornekOlay;
 
 // ---- appending ----
 
 size_t gLineSize = 0;
 
 void BM_Ekle(benchmark::State& st) {
-  Klasor k("kv-bench-ekle");
-  auto d = kayit::Depo::Ac(k.yol());
+  GeciciKlasor k("kv-bench-ekle");
+  auto d = kayit::Depo::Ac(temel::YolMetni(k.yol()));
   if (!d) {
     st.SkipWithError(d.error().Mesaj().c_str());
     return;
   }
   int i = 0;
   for (auto _ : st) {
-    auto r = (*d)->Ekle({ornek(i++)});
+    auto r = (*d)->Ekle({ornekOlay(static_cast<uint64_t>(i++))});
     if (!r) {
       st.SkipWithError(r.error().Mesaj().c_str());
       break;
@@ -69,12 +47,12 @@ void BM_Ekle(benchmark::State& st) {
 }
 
 void BM_DuzYazEsitle(benchmark::State& st) {
-  Klasor k("kv-bench-duz");
+  GeciciKlasor k("kv-bench-duz");
   // Lines of the journal's size (taken from a real record).
-  kayit::Kayit kk{.No = 123456, .Zaman = temel::Zaman::Simdi(), .Olay = ornek(1),
+  kayit::Kayit kk{.No = 123456, .Zaman = temel::Zaman::Simdi(), .Olay = ornekOlay(1),
                   .OncekiOzet = std::string(kayit::SifirOzet), .Ozet = std::string(64, 'a')};
   std::string satir = kayit::kodla(kk) + "\n";
-  std::string yol = k.yol() + "/duz.jsonl";
+  std::string yol = temel::YolMetni(k.yol() / "duz.jsonl");
   int fd = ::open(yol.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   for (auto _ : st) {
     if (::write(fd, satir.data(), satir.size()) != static_cast<ssize_t>(satir.size()) || ::fdatasync(fd) != 0) {
@@ -94,29 +72,12 @@ constexpr int kDosya = 30;
 
 // 1M correct, chained records over 30 day files, written straight to disk.
 const std::string& fikstur() {
-  static Klasor k("kv-bench-oku");
-  static bool hazir = [] {
-    std::string onceki(kayit::SifirOzet);
-    uint64_t no = 1;
-    temel::Zaman z = temel::Zaman::Simdi().GunEkle(-kDosya);
-    for (int f = 0; f < kDosya; ++f) {
-      std::string icerik;
-      uint64_t son = kKayit * (f + 1) / kDosya;
-      for (; no <= son; ++no) {
-        kayit::Kayit r{.No = no, .Zaman = z, .Olay = ornek(static_cast<int>(no)), .OncekiOzet = onceki};
-        r.Ozet = *kayit::ozetHesapla(r);
-        onceki = r.Ozet;
-        icerik += kayit::kodla(r);
-        icerik += '\n';
-      }
-      auto d = temel::Dosya::Ac(k.yol() + "/kayit-" + z.Gun() + ".jsonl", {.kip = temel::Dosya::Kip::Ekle});
-      (void)d->Yaz(icerik);
-      z = z.GunEkle(1);
-    }
-    return true;
+  static GeciciKlasor k("kv-bench-oku");
+  static const std::string yol = [] {
+    benchortak::gunlukFiksturYaz(k.yol(), kKayit, kDosya);
+    return temel::YolMetni(k.yol());
   }();
-  (void)hazir;
-  return k.yol();
+  return yol;
 }
 
 void okuBench(benchmark::State& st, uint64_t sonra, bool dizinli, bool soguk) {
