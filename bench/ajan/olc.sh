@@ -3,11 +3,14 @@
 # panel: resident memory and CPU time over a period, idle and while short
 # programs start at a given rate, and the time from start to "bulut panele
 # bağlı" with a stored identity.
-#   bench/ajan/olc.sh [saniye=60] [program/saniye=100]
+#   bench/ajan/olc.sh [saniye=60] [program/saniye=100] [program ömrü, saniye=0.01]
+# Programs that live shorter than the 2-second poll are mostly not seen; a
+# lifetime of 3 makes every one of them an event (one synced append each).
 set -euo pipefail
 kok=$(cd "$(dirname "$0")/../.." && pwd)
 sure=${1:-60}
 hiz=${2:-100}
+omur=${3:-0.01}
 bin=$kok/derleme/linux-release
 [ -x "$bin/cmd/client/client" ] || { cmake --preset linux-release >/dev/null && cmake --build --preset linux-release; }
 is=$(mktemp -d)
@@ -58,17 +61,19 @@ olcum() {  # label
 
 olcum "boşta"
 no0=$(ls "$is/veri/kayitlar" >/dev/null 2>&1 && cat "$is"/veri/kayitlar/*.jsonl | wc -l)
-python3 - "$sure" "$hiz" <<'PY' &
+python3 - "$sure" "$hiz" "$omur" <<'PY' &
 import subprocess, sys, time
-sure, hiz = float(sys.argv[1]), int(sys.argv[2])
+sure, hiz, omur = float(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
 son = time.time() + sure
+canli = []
 while time.time() < son:
     t = time.time()
-    ps = [subprocess.Popen(["/bin/sleep", "0.01"]) for _ in range(hiz)]
-    for p in ps: p.wait()
+    canli += [subprocess.Popen(["/bin/sleep", omur]) for _ in range(hiz)]
+    canli = [p for p in canli if p.poll() is None]
     time.sleep(max(0.0, 1.0 - (time.time() - t)))
+for p in canli: p.wait()
 PY
-olcum "saniyede $hiz kısa program"
+olcum "saniyede $hiz kısa program (ömür $omur s)"
 wait $! 2>/dev/null || true
 no1=$(cat "$is"/veri/kayitlar/*.jsonl | wc -l)
 echo "bu sürede yazılan kayıt: $(( no1 - no0 ))"
