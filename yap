@@ -14,7 +14,7 @@ cd "$kok"
 is=${KV_IS:-$(nproc)}
 
 paketler=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libssl-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev openssl
+  libssl-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev openssl python3
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64)
 
 kur() {
